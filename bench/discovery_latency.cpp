@@ -5,6 +5,7 @@
 // boxes for a whole sweep costs in memory, during the sweep and after it. Run with
 // bench/run-discovery.sh, which puts the simulator (and the flood, this program run again with
 // --flood) in a network namespace of its own across a veth pair from this one.
+#include "BoxSimProcess.h"
 #include "DeviceChoice.h"
 #include "DeviceFollower.h"
 #include "DeviceIdentity.h"
@@ -51,56 +52,43 @@ QString boxId(int i)
 }
 
 // The simulator in the box namespace, announcing count boxes at address.
-class BoxSim
+class BoxSim : public BoxSimProcess
 {
 public:
     BoxSim(int count, const QString &address)
+        : BoxSimProcess(arguments(count, address))
     {
-        QStringList args { QStringLiteral("netns"),
-                           QStringLiteral("exec"),
-                           qEnvironmentVariable("FALQUIN_BOX_NETNS"),
-                           qEnvironmentVariable("FALQUIN_BOXSIM"),
-                           QStringLiteral("--address"),
-                           address,
-                           QStringLiteral("--log-replies") };
-        for (int i = 0; i < count; ++i)
-            args << QStringLiteral("--box")
-                 << QStringLiteral("id=%1,name=Box %2,model=OTX-2,tuners=2,ip=%3").arg(boxId(i)).arg(i).arg(address);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("ip"), args);
-        const QDeadlineTimer deadline(5000);
-        while (!m_log.contains("discovery on") && !deadline.hasExpired())
-            if (m_process.waitForReadyRead(100))
-                m_log += m_process.readAllStandardOutput();
-        if (!m_log.contains("discovery on"))
+        if (!waitReady())
             qFatal("the simulator did not start");
-    }
-    ~BoxSim()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(2000);
     }
 
     // The first send time of each id since the last call.
     QHash<QString, qint64> takeSends()
     {
-        m_process.waitForReadyRead(50);
-        m_log += m_process.readAllStandardOutput();
+        const QByteArray log = output(50).mid(m_taken);
+        m_taken += log.size();
         static const QRegularExpression line(QStringLiteral("^REPLY id=(\\S+) us=(\\d+)$"),
                                              QRegularExpression::MultilineOption);
         QHash<QString, qint64> sends;
-        for (auto it = line.globalMatch(QString::fromLatin1(m_log)); it.hasNext();) {
+        for (auto it = line.globalMatch(QString::fromLatin1(log)); it.hasNext();) {
             const auto match = it.next();
             if (!sends.contains(match.captured(1)))
                 sends.insert(match.captured(1), match.captured(2).toLongLong());
         }
-        m_log.clear();
         return sends;
     }
 
 private:
-    QProcess m_process;
-    QByteArray m_log;
+    static QStringList arguments(int count, const QString &address)
+    {
+        QStringList args { QStringLiteral("--address"), address, QStringLiteral("--log-replies") };
+        for (int i = 0; i < count; ++i)
+            args << QStringLiteral("--box")
+                 << QStringLiteral("id=%1,name=Box %2,model=OTX-2,tuners=2,ip=%3").arg(boxId(i)).arg(i).arg(address);
+        return args;
+    }
+
+    qsizetype m_taken = 0;
 };
 
 struct Stats

@@ -5,6 +5,7 @@
 // namespace of its own.
 #include "DeviceChoice.h"
 #include "DiscoveryService.h"
+#include "KeyDatagram.h"
 #include "KeySender.h"
 #include "KeyService.h"
 #include "Logic.h"
@@ -31,7 +32,7 @@ int main(int argc, char *argv[])
     const QHostAddress far(QStringLiteral("127.0.0.2"));
     KeyService denBox;
     KeyService farBox;
-    if (!denBox.listen(den, 31063) || !farBox.listen(far, 31063))
+    if (!denBox.listen(den, keydatagram::kPort) || !farBox.listen(far, keydatagram::kPort))
         qFatal("cannot listen on port 31063 of 127.0.0.1 and .2: run in a network namespace");
 
     const Logic logic({ QCoreApplication::applicationFilePath() });

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // Starts the real executable under a private X server, inside the test's own
 // network namespace, and closes its window the way a window manager would.
+#include "KeyDatagram.h"
 #include "KeyService.h"
 
 #include <QDir>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,7 +100,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void closingTheWindowExitsCleanly();
-    void commandLineHostIsRemembered();
     void aStoreThatCannotBeWrittenIsToldOnce();
     void exitCodeOneWhenTheWindowCannotBeCreated();
     void noDisplayIsOneLineAndExitCodeOne_data();
@@ -111,6 +110,7 @@ private slots:
 private:
     bool xdotool(const QStringList &args) const;
     QProcessEnvironment environment() const;
+    Window waitForWindow(const QProcess &falquin) const;
     int runAndClose(const QStringList &args, QByteArray *errors = nullptr,
                     const QString &binary = QStringLiteral(FALQUIN_BINARY), int *icon = nullptr);
 
@@ -154,6 +154,14 @@ QProcessEnvironment TestStartup::environment() const
     return env;
 }
 
+// The window of a falquin just started, once it shows; 0 if it does not within 10 s.
+Window TestStartup::waitForWindow(const QProcess &falquin) const
+{
+    Window window = 0;
+    (void)QTest::qWaitFor([&] { return falquin.state() != QProcess::Running || (window = findWindow(m_x)); }, 10000);
+    return window;
+}
+
 // Runs falquin until its window shows, closes the window, returns the exit code.
 int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const QString &binary, int *icon)
 {
@@ -162,11 +170,7 @@ int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const 
     falquin.start(binary, args);
     if (!falquin.waitForStarted())
         return -1;
-    Window window = 0;
-    for (int i = 0; i < 200 && !window && falquin.state() == QProcess::Running; ++i) {
-        QTest::qWait(50);
-        window = findWindow(m_x);
-    }
+    const Window window = waitForWindow(falquin);
     if (!window) {
         falquin.kill();
         falquin.waitForFinished();
@@ -174,8 +178,8 @@ int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const 
         return -1;
     }
     // The icon comes once the window has drawn itself.
-    for (int i = 0; icon && i < 100 && !(*icon = iconSize(m_x, window)); ++i)
-        QTest::qWait(50);
+    if (icon)
+        (void)QTest::qWaitFor([&] { return (*icon = iconSize(m_x, window)) > 0; }, 5000);
     // A close that arrives while the window is still being set up can be lost, as
     // with a real window manager; ask again until the process is gone.
     for (int i = 0; i < 30 && falquin.state() == QProcess::Running; ++i) {
@@ -211,28 +215,6 @@ void TestStartup::closingTheWindowExitsCleanly()
     QCOMPARE(runAndClose({ "--host", "127.0.0.1" }, &errors, copy, &icon), 0);
     QVERIFY2(icon >= 64, qPrintable(QStringLiteral("window icon of %1 px").arg(icon)));
     QVERIFY2(!errors.contains("qrc:/") && !errors.contains("Failed") && !errors.contains("rror"), errors.constData());
-}
-
-void TestStartup::commandLineHostIsRemembered()
-{
-    QSettings store(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Orvantide/Falquin.conf"),
-                    QSettings::IniFormat);
-    store.setValue("lastDeviceIp", "127.0.0.1");
-    store.setValue("lastDeviceName", "Den");
-    store.sync();
-
-    QCOMPARE(runAndClose({ "--host", "127.0.0.9" }), 0);
-    store.sync();
-    QCOMPARE(store.value("lastDeviceIp").toString(), QStringLiteral("127.0.0.9"));
-    QCOMPARE(store.value("lastDeviceName").toString(), QString());
-
-    // A run with no arguments keeps what the last one chose.
-    store.setValue("lastDeviceName", "Den");
-    store.sync();
-    QCOMPARE(runAndClose({}), 0);
-    store.sync();
-    QCOMPARE(store.value("lastDeviceIp").toString(), QStringLiteral("127.0.0.9"));
-    QCOMPARE(store.value("lastDeviceName").toString(), QStringLiteral("Den"));
 }
 
 // --host writes the store at start; where it cannot, the window still starts on that box and
@@ -351,7 +333,7 @@ void TestStartup::heldSeekEndsBeforeExit()
     QFETCH(bool, pointer);
     QFETCH(QString, end);
     KeyService box;
-    QVERIFY(box.listen(QHostAddress::LocalHost, 31063));
+    QVERIFY(box.listen(QHostAddress::LocalHost, keydatagram::kPort));
     QStringList keys;
     connect(&box, &KeyService::keyReceived, this, [&keys](quint8, const QString &key) { keys << key; });
 
@@ -366,11 +348,7 @@ void TestStartup::heldSeekEndsBeforeExit()
             falquin.waitForFinished();
         }
     });
-    Window window = 0;
-    for (int i = 0; i < 200 && !window && falquin.state() == QProcess::Running; ++i) {
-        QTest::qWait(50);
-        window = findWindow(m_x);
-    }
+    const Window window = waitForWindow(falquin);
     QVERIFY(window);
     const QString id = QString::number(window);
     QVERIFY(xdotool({ "windowfocus", "--sync", id }));

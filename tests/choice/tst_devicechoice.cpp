@@ -17,13 +17,6 @@
 
 namespace {
 
-QStringList warnings;
-void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
-}
-
 // "ip name id" of every entry, in order.
 QStringList entries(const RememberedDevices &list)
 {
@@ -263,12 +256,11 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(int, warned);
         writeStore(store);
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        for (int i = 0; i < warned; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         Rig rig;
-        qInstallMessageHandler(previous);
         QCOMPARE(entries(rig.list), expected);
-        QVERIFY2(warnings.size() == warned, qPrintable(warnings.join('\n')));
         QCOMPARE(storeFile(), store);
     }
 

@@ -10,15 +10,12 @@
 #include "Identity.h"
 #include "KeySender.h"
 #include "Settings.h"
-#include "ShownText.h"
 
 #include <QCoreApplication>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
-
-#include <optional>
 
 namespace {
 
@@ -166,14 +163,16 @@ private slots:
         Rig rig;
         QSignalSpy moved(&rig.follower, &DeviceFollower::moved);
         QTRY_VERIFY(rig.lose());
-        std::optional<sweeptest::WarningLog> log(std::in_place);
+        // A refused reply is one warning, its fields escaped: no terminal escape reaches the log.
+        const bool otherId = reply == denReply(kPeer, QStringLiteral("0e0b0c5151ff"));
+        if (!taken && !otherId)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^[^\\x{1b}]+$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         send({ reply }, from);
         if (taken)
             QTRY_COMPARE(moved.size(), 1);
         else
             QTest::qWait(300);
-        const QStringList warnings = log->warnings();
-        log.reset();
 
         if (!taken) {
             QCOMPARE(rig.keys.host(), kOld);
@@ -192,11 +191,6 @@ private slots:
         QCOMPARE(rig.settings.lastDeviceId(), kDen);
         QCOMPARE(moved.at(0).at(0).toString(), QStringLiteral("Den is now at 10.77.9.2"));
         QVERIFY(!rig.follower.isSearching());
-        const bool otherId = reply == denReply(kPeer, QStringLiteral("0e0b0c5151ff"));
-        if (!taken && !otherId)
-            QVERIFY2(warnings.size() == 1, qPrintable(warnings.join(QLatin1Char('\n'))));
-        for (const QString &warning : warnings)
-            QVERIFY2(!warning.contains(QChar(0x1b)), qPrintable(shown::printable(warning)));
     }
 
     // When a lost key starts a search: for the current host only, and once per 30 s.

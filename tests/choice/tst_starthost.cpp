@@ -6,18 +6,10 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-QStringList warnings;
-void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
-}
-} // namespace
 
 class TestStartHost : public QObject
 {
@@ -167,11 +159,11 @@ void TestStartHost::precedence()
         QSettings().setValue("lastDeviceId", "0e0b0c5151a2");
     }
 
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    for (const QString &warning : expectedWarnings)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     // The whole start-up of the logic objects, as falquin and its tools run it.
     const Logic logic(QStringList { "falquin" } + args);
-    qInstallMessageHandler(previous);
     const Settings &settings = logic.settings();
     const QString start = logic.keySender().host();
 
@@ -182,7 +174,6 @@ void TestStartHost::precedence()
     QCOMPARE(logic.keySender().deviceName(), start.isEmpty() ? QString() : settings.lastDeviceName());
     // The discovery id goes with the name: a new address given here is not the listed box.
     QCOMPARE(settings.lastDeviceId(), settings.lastDeviceName() == QLatin1String("Den") ? "0e0b0c5151a2" : "");
-    QCOMPARE(warnings, expectedWarnings);
     const QString local = hostaddress::refusal(start, network::localInterfaces());
     if (!start.isEmpty() && !local.isEmpty()) {
         QSignalSpy failed(&logic.keySender(), &KeySender::keyFailed);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // The command-line program's commands, run in process against the simulator's key service on
 // loopback, in a network namespace of the test's own (run-test.sh --netns).
+#include "BrpDiscover.h"
 #include "Cli.h"
 #include "Identity.h"
+#include "KeyDatagram.h"
 
 #include "KeyService.h"
 #include "Settings.h"
@@ -61,7 +63,7 @@ private slots:
     void initTestCase()
     {
         identity::apply();
-        QVERIFY2(m_box.listen(QHostAddress::LocalHost, 31063), qPrintable(m_box.errorString()));
+        QVERIFY2(m_box.listen(QHostAddress::LocalHost, keydatagram::kPort), qPrintable(m_box.errorString()));
         connect(&m_box, &KeyService::keyReceived, this,
                 [this](quint8, const QString &key, const QByteArray &, quint16 fromPort) {
                     m_received.append(key);
@@ -294,7 +296,7 @@ private slots:
         QFETCH(QString, says);
         QUdpSocket holder;
         if (portTaken)
-            QVERIFY(holder.bind(QHostAddress::AnyIPv4, 31064, QAbstractSocket::DontShareAddress));
+            QVERIFY(holder.bind(QHostAddress::AnyIPv4, brp::kDiscoveryPort, QAbstractSocket::DontShareAddress));
         QElapsedTimer clock;
         clock.start();
         const Result result = runCli(arguments);

@@ -2,11 +2,12 @@
 // The falquin-cli program itself against simulators in the box namespace of a veth pair (run
 // through run-veth-test.sh, which makes both namespaces): what a script sees of list, --box and
 // a hold that is interrupted.
+#include "BoxSimProcess.h"
+
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -18,78 +19,14 @@ namespace {
 const QString kDen = QStringLiteral("10.77.0.2");
 const QString kAttic = QStringLiteral("10.77.0.3");
 
-// One simulator in the box namespace, serving keys on its address and announcing its boxes.
-class BoxSim
+// A simulator in the box namespace, serving keys on its address and announcing its boxes.
+std::unique_ptr<BoxSimProcess> boxSim(const QString &address, const QStringList &boxes, const QStringList &extra = {})
 {
-public:
-    BoxSim(const QString &address, const QStringList &boxes, const QStringList &extra = {})
-    {
-        QStringList args { QStringLiteral("netns"),
-                           QStringLiteral("exec"),
-                           qEnvironmentVariable("FALQUIN_BOX_NETNS"),
-                           qEnvironmentVariable("FALQUIN_BOXSIM"),
-                           QStringLiteral("-a"),
-                           address };
-        for (const QString &box : boxes)
-            args << QStringLiteral("--box") << box;
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("ip"), args + extra);
-    }
-    ~BoxSim()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(2000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-
-    bool waitReady() { return waitFor("falquin-boxsim: discovery on", 5000); }
-
-    bool waitFor(const QByteArray &text, int timeoutMs)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        for (;;) {
-            m_output += m_process.readAll();
-            if (m_output.contains(text))
-                return true;
-            if (deadline.hasExpired())
-                return false;
-            m_process.waitForReadyRead(qMax<int>(1, int(deadline.remainingTime())));
-        }
-    }
-
-    // The keys it logged, after waiting up to settleMs for more to come.
-    QStringList keys(int settleMs = 300)
-    {
-        settle(settleMs);
-        static const QRegularExpression line(QStringLiteral(R"re(seq=\d+ key="(.*)"$)re"),
-                                             QRegularExpression::MultilineOption);
-        QStringList found;
-        auto it = line.globalMatch(QString::fromUtf8(m_output));
-        while (it.hasNext())
-            found.append(it.next().captured(1));
-        return found;
-    }
-
-    // Everything it printed, after waiting up to settleMs for more to come.
-    QString log(int settleMs = 300)
-    {
-        settle(settleMs);
-        return QString::fromUtf8(m_output);
-    }
-
-private:
-    void settle(int ms)
-    {
-        const QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired())
-            m_process.waitForReadyRead(qMax<int>(1, int(deadline.remainingTime())));
-        m_output += m_process.readAll();
-    }
-
-    QProcess m_process;
-    QByteArray m_output;
-};
+    QStringList args { QStringLiteral("-a"), address };
+    for (const QString &box : boxes)
+        args << QStringLiteral("--box") << box;
+    return std::make_unique<BoxSimProcess>(args + extra);
+}
 
 struct Run
 {
@@ -126,13 +63,11 @@ Run runCli(const QStringList &arguments, int timeoutMs = 20000)
 }
 
 // The two boxes most rows use, each played by a simulator on its own address.
-std::pair<std::unique_ptr<BoxSim>, std::unique_ptr<BoxSim>> denAndAttic(const QStringList &atticAlso = {})
+std::pair<std::unique_ptr<BoxSimProcess>, std::unique_ptr<BoxSimProcess>> denAndAttic(const QStringList &atticAlso = {})
 {
-    auto den = std::make_unique<BoxSim>(
-        kDen, QStringList { "id=0e0b0c5151a2,name=Den,model=OTX-2,ip=" + kDen + ",tuners=2" });
-    auto attic = std::make_unique<BoxSim>(
-        kAttic, QStringList { "id=0e0b0c5151a3,name=Attic,model=OTX-4,ip=" + kAttic + ",tuners=4" } + atticAlso);
-    return { std::move(den), std::move(attic) };
+    return { boxSim(kDen, { "id=0e0b0c5151a2,name=Den,model=OTX-2,ip=" + kDen + ",tuners=2" }),
+             boxSim(kAttic,
+                    QStringList { "id=0e0b0c5151a3,name=Attic,model=OTX-4,ip=" + kAttic + ",tuners=4" } + atticAlso) };
 }
 
 } // namespace
@@ -175,7 +110,7 @@ private slots:
             boxes,
             (QMap<QString, QJsonObject> { { "0e0b-0c51-51a2", box("0e0b-0c51-51a2", kDen, "Den", 2, "OTX-2") },
                                           { "0e0b-0c51-51a3", box("0e0b-0c51-51a3", kAttic, "Attic", 4, "OTX-4") } }));
-        QVERIFY2(den->log().count(QLatin1String(" DISCOVER ")) >= 2, qPrintable(den->log(0)));
+        QVERIFY2(den->output(300).count(" DISCOVER ") >= 2, den->output().constData());
     }
 
     void listNoBox()
@@ -212,15 +147,13 @@ private slots:
         QFETCH(QString, says);
         auto [den, attic] = denAndAttic(atticAlso);
         QVERIFY(den->waitReady() && attic->waitReady());
-        const QStringList timeout = code == 0 ? QStringList() : QStringList { "--timeout", "1500" };
+        // Found, it stops at the match: a run that waited out the 60 s sweep would be killed.
+        const QStringList timeout { "--timeout", code == 0 ? "60000" : "1500" };
         const Run run = runCli(QStringList { "send", "--box", query } + timeout + QStringList { "menu" });
         QVERIFY2(run.code == code, qPrintable(explain(run)));
         QVERIFY2(run.err.contains(says), qPrintable(explain(run)));
-        if (code == 0) {
+        if (code == 0)
             QCOMPARE(run.out, QStringLiteral("menu: acknowledged\n"));
-            // Measured near 150 ms; the full sweep would take 8000.
-            QVERIFY2(run.ms < 4000, qPrintable("the sweep did not stop at the match: " + explain(run)));
-        }
         QCOMPARE(den->keys(), reaches == "den" ? QStringList { "menu" } : QStringList());
         QCOMPARE(attic->keys(), reaches == "attic" ? QStringList { "menu" } : QStringList());
     }
@@ -243,12 +176,12 @@ private slots:
         QFETCH(int, signal);
         QFETCH(bool, downUnanswered);
         QFETCH(int, code);
-        BoxSim den(kDen, { "id=0e0b0c5151a2,name=Den,ip=" + kDen },
-                   downUnanswered ? QStringList { "--silent", "rew down" } : QStringList());
-        QVERIFY(den.waitReady());
+        const auto den = boxSim(kDen, { "id=0e0b0c5151a2,name=Den,ip=" + kDen },
+                                downUnanswered ? QStringList { "--silent", "rew down" } : QStringList());
+        QVERIFY(den->waitReady());
         QProcess process;
         process.start(QStringLiteral(FALQUIN_CLI), { "hold", "--host", kDen, "rew", "60000" });
-        QVERIFY2(den.waitFor("key=\"rew down\"", 5000), qPrintable(den.log(0)));
+        QVERIFY2(den->waitFor("key=\"rew down\""), den->output().constData());
         if (!downUnanswered) {
             QByteArray out;
             const QDeadlineTimer deadline(5000);
@@ -258,26 +191,21 @@ private slots:
             }
             QVERIFY2(out.contains("rew down: acknowledged"), out.constData());
         }
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
-        QVERIFY2(den.waitFor("key=\"rew up\"", 5000), qPrintable("no up after the signal:\n" + den.log(0)));
+        // At once, not at the 60 s hold's end; an unanswered down first waits out its 2 s.
+        QVERIFY2(den->waitFor("key=\"rew up\"", 10000), "no up after the signal:\n" + den->output());
         QVERIFY2(process.waitForFinished(5000), "still running after the up");
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), code);
-        QCOMPARE(den.keys(), QStringList({ "rew down", "rew up" }));
-        // Far below the 60 s hold; the unanswered down first waits out its 2 s (measured: up to
-        // about 2.2 s).
-        qInfo("the up came %lld ms after the signal", static_cast<long long>(clock.elapsed()));
-        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(den->keys(), QStringList({ "rew down", "rew up" }));
     }
 
     // A reader that goes away before the first line (`falquin-cli hold ... | true`): the "up"
     // still goes out, and the exit status says the output was lost.
     void holdIntoAClosedPipe()
     {
-        BoxSim den(kDen, { "id=0e0b0c5151a2,name=Den,ip=" + kDen });
-        QVERIFY(den.waitReady());
+        const auto den = boxSim(kDen, { "id=0e0b0c5151a2,name=Den,ip=" + kDen });
+        QVERIFY(den->waitReady());
         int fds[2];
         QCOMPARE(::pipe(fds), 0);
         ::close(fds[0]);
@@ -290,7 +218,7 @@ private slots:
         QVERIFY2(process.exitStatus() == QProcess::NormalExit, "killed by SIGPIPE");
         QVERIFY2(process.exitCode() == 5, err.constData());
         QVERIFY2(err.contains("could not write the output"), err.constData());
-        QCOMPARE(den.keys(), QStringList({ "rew down", "rew up" }));
+        QCOMPARE(den->keys(), QStringList({ "rew down", "rew up" }));
     }
 };
 

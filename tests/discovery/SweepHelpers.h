@@ -84,31 +84,4 @@ inline bool makeLocalNetwork(const QString &prefix, const QString &address, cons
         && ip({ "link", "set", first, "up" }) && ip({ "link", "set", second, "up" });
 }
 
-// The warnings logged while it lives.
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(record);
-    }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-    QStringList warnings() const { return lines(); }
-
-private:
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            lines() << message;
-    }
-
-    QtMessageHandler m_previous;
-};
-
 } // namespace sweeptest

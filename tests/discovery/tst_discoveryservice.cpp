@@ -114,7 +114,6 @@ private slots:
     // start another sweep over the first one's end: short sweeps, many times, each in that gap.
     void everySweepAnnouncesItsEndOnce()
     {
-        const sweeptest::WarningLog quiet; // each sweep finds no network to broadcast on
         DeviceIdentity identity;
         DiscoveryService service(&identity);
         service.setListenMs(1);

@@ -11,8 +11,6 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <optional>
-
 using namespace sweeptest;
 
 class TestSweepReasons : public QObject
@@ -41,7 +39,7 @@ private slots:
         // Another program holding the port without sharing it.
         QUdpSocket holder;
         if (setup == QLatin1String("port taken"))
-            QVERIFY(holder.bind(QHostAddress::AnyIPv4, 31064, QAbstractSocket::DontShareAddress));
+            QVERIFY(holder.bind(QHostAddress::AnyIPv4, brp::kDiscoveryPort, QAbstractSocket::DontShareAddress));
         if (setup == QLatin1String("interface")) {
             QVERIFY(makeLocalNetwork(QStringLiteral("fqr"), QStringLiteral("10.99.0.1")));
             // An interface counts once it is running, which waits for the carrier.
@@ -56,12 +54,12 @@ private slots:
             order << (service.isScanning() ? "scanning" : "idle");
             problems << service.problem();
         });
-        std::optional<WarningLog> log(std::in_place);
+        if (!logged.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QSignalSpy finished(&service, &DiscoveryService::finished);
         service.refresh();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 12000);
-        const QStringList warnings = log->warnings();
-        log.reset();
 
         QCOMPARE(service.problem(), problem);
         QCOMPARE(service.property("problem").toString(), problem);
@@ -71,15 +69,12 @@ private slots:
         QCOMPARE(order.size(), 2);
         QCOMPARE(order.last(), QStringLiteral("idle"));
         QCOMPARE(problems, QStringList({ problem, problem }));
-        if (logged.isEmpty())
-            QCOMPARE(warnings, QStringList());
-        else
-            QCOMPARE(warnings, QStringList { logged });
 
         if (setup != QLatin1String("port taken"))
             return;
         // The reason follows each sweep: with the port free again, loopback alone is what is left.
         holder.close();
+        QTest::ignoreMessage(QtWarningMsg, "brpDiscover: no eligible IPv4 interface to broadcast on");
         service.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(!service.isScanning() && order.last() == QLatin1String("idle") && order.size() > 3,
                                  12000);

@@ -3,6 +3,7 @@
 
 #include "DeviceChoice.h"
 #include "DeviceFeed.h"
+#include "KeyDatagram.h"
 #include "KeyInput.h"
 #include "KeyRepeatFilter.h"
 #include "KeySender.h"
@@ -33,7 +34,7 @@ void QmlTestSetup::applicationAvailable()
     m_logic->keySender().setHost(QStringLiteral("127.0.0.1"));
     m_boxSim = std::make_unique<KeyService>();
     // The box's fixed port: the test runs in a network namespace of its own.
-    if (!m_boxSim->listen(QHostAddress::LocalHost, 31063))
+    if (!m_boxSim->listen(QHostAddress::LocalHost, keydatagram::kPort))
         qFatal("box simulator cannot listen: %s", qPrintable(m_boxSim->errorString()));
     // With only loopback up a sweep has nowhere to broadcast: it just listens out its time.
     m_deviceFeed = std::make_unique<DeviceFeed>(&m_logic->remoteDeviceModel(), &m_logic->discoveryService(),
