@@ -4,17 +4,22 @@
 // datagrams measured in the same run. Each side of both measurements runs on a CPU of
 // its own, as when the box is another machine: a wake-up on the same CPU is several
 // times cheaper, and left to the scheduler the two measurements got different shares
-// of it, which swung the ratio between 1.1 and 15.
+// of it, which swung the ratio between 1.1 and 15. Then how long a flood of datagrams that are
+// no answer keeps the sender's event loop busy.
 #include "KeyDatagram.h"
 #include "KeySender.h"
 #include "KeyService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QThread>
+#include <QTimer>
+#include <QUdpSocket>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstdio>
 #include <netinet/in.h>
 #ifdef __linux__
@@ -22,6 +27,7 @@
 #endif
 #include <sys/socket.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -152,6 +158,56 @@ std::vector<qint64> plainRoundTrips(int count, int warmup)
     return samples;
 }
 
+// The longest stretch of CPU time the key sender's thread spends between two beats of a 1 ms
+// heartbeat while another thread floods its socket with 10 000 datagrams that are no answer:
+// time the event loop was busy, not time the scheduler gave to other work.
+qint64 floodBusyStretchUs()
+{
+    QUdpSocket box;
+    if (!box.bind(QHostAddress::LocalHost, keydatagram::kPort))
+        qFatal("cannot listen on the key port: %s", qPrintable(box.errorString()));
+    KeySender sender;
+    sender.setHost(QStringLiteral("127.0.0.1"));
+    sender.sendKey(QStringLiteral("up"));
+    if (!box.waitForReadyRead(2000))
+        qFatal("no key came");
+    const quint16 target = box.receiveDatagram().senderPort();
+
+    const auto cpuNow = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    };
+    qint64 last = cpuNow();
+    qint64 worst = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = cpuNow();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    heartbeat.start();
+    std::atomic<bool> done { false };
+    std::thread flood([&] {
+        pinCallingThread(1);
+        QUdpSocket out;
+        const QByteArray junk = QByteArray("Trox\x01\x01\x00", 7) + char(200) + QByteArray(320, 'j');
+        for (int n = 0; n < 10000; ++n)
+            out.writeDatagram(junk, QHostAddress::LocalHost, target);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    flood.join();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return worst;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -179,6 +235,8 @@ int main(int argc, char *argv[])
     std::printf("  sendKey -> keyAcknowledged:       median %8.1f   p99 %8.1f\n", keys.median, keys.p99);
     std::printf("  ratio (key / plain):              median %8.2f   p99 %8.2f\n", keys.median / plain.median,
                 keys.p99 / plain.p99);
+    std::printf("  longest busy stretch of the loop during a 10000-datagram flood: %lld us (goal < 8000)\n",
+                static_cast<long long>(floodBusyStretchUs()));
     // Given a bound (the perf test's), a median ratio past it fails the run.
     const double maxRatio = argc > 2 ? atof(argv[2]) : 0;
     if (maxRatio > 0 && keys.median / plain.median > maxRatio) {

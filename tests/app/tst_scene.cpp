@@ -7,6 +7,8 @@
 #include "Scene.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -86,6 +88,9 @@ void TestScene::resources()
         QVERIFY2(glyph.size() == 1 && icons.supportsCharacter(glyph.front()), table->metaObject()->property(i).name());
     }
     QVERIFY(!icons.supportsCharacter(QChar(0xE88A)));
+    // The window's icon, once it has drawn itself, for a desktop's docks and switchers.
+    QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+    QVERIFY(QGuiApplication::windowIcon().availableSizes().value(0).width() >= 64);
 }
 
 void TestScene::texts_data()

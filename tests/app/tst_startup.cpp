@@ -11,11 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <algorithm>
 
 #include <csignal>
 
@@ -46,28 +43,6 @@ Window findWindow(Display *display)
     }
     XFree(children);
     return found;
-}
-
-// The largest edge of the icon the window shows a window manager (_NET_WM_ICON), or 0.
-int iconSize(Display *display, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
-    if (XGetWindowProperty(display, window, icon, 0, 1L << 20, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data)
-            != Success
-        || !data)
-        return 0;
-    // Width, height, then that many pixels, for each size offered.
-    int largest = 0;
-    const auto *values = reinterpret_cast<const unsigned long *>(data);
-    for (unsigned long i = 0; format == 32 && i + 2 <= count; i += 2 + values[i] * values[i + 1])
-        largest = std::max(largest, int(values[i]));
-    XFree(data);
-    return largest;
 }
 
 // A close sent again to a window that just went away is harmless; Xlib's default
@@ -101,9 +76,8 @@ private slots:
     void cleanupTestCase();
     void closingTheWindowExitsCleanly();
     void aStoreThatCannotBeWrittenIsToldOnce();
-    void exitCodeOneWhenTheWindowCannotBeCreated();
-    void noDisplayIsOneLineAndExitCodeOne_data();
-    void noDisplayIsOneLineAndExitCodeOne();
+    void cannotShowTheWindowIsExitCodeOne_data();
+    void cannotShowTheWindowIsExitCodeOne();
     void heldSeekEndsBeforeExit_data();
     void heldSeekEndsBeforeExit();
 
@@ -112,7 +86,7 @@ private:
     QProcessEnvironment environment() const;
     Window waitForWindow(const QProcess &falquin) const;
     int runAndClose(const QStringList &args, QByteArray *errors = nullptr,
-                    const QString &binary = QStringLiteral(FALQUIN_BINARY), int *icon = nullptr);
+                    const QString &binary = QStringLiteral(FALQUIN_BINARY));
 
     QProcess m_xvfb;
     QByteArray m_display;
@@ -163,7 +137,7 @@ Window TestStartup::waitForWindow(const QProcess &falquin) const
 }
 
 // Runs falquin until its window shows, closes the window, returns the exit code.
-int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const QString &binary, int *icon)
+int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const QString &binary)
 {
     QProcess falquin;
     falquin.setProcessEnvironment(environment());
@@ -177,9 +151,6 @@ int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const 
         qWarning("no window: %s", falquin.readAllStandardError().constData());
         return -1;
     }
-    // The icon comes once the window has drawn itself.
-    if (icon)
-        (void)QTest::qWaitFor([&] { return (*icon = iconSize(m_x, window)) > 0; }, 5000);
     // A close that arrives while the window is still being set up can be lost, as
     // with a real window manager; ask again until the process is gone.
     for (int i = 0; i < 30 && falquin.state() == QProcess::Running; ++i) {
@@ -211,9 +182,7 @@ void TestStartup::closingTheWindowExitsCleanly()
     const QString copy = dir.filePath("falquin");
     QVERIFY(QFile::copy(qEnvironmentVariable("FALQUIN_BINARY", QStringLiteral(FALQUIN_BINARY)), copy));
     QByteArray errors;
-    int icon = 0;
-    QCOMPARE(runAndClose({ "--host", "127.0.0.1" }, &errors, copy, &icon), 0);
-    QVERIFY2(icon >= 64, qPrintable(QStringLiteral("window icon of %1 px").arg(icon)));
+    QCOMPARE(runAndClose({ "--host", "127.0.0.1" }, &errors, copy), 0);
     QVERIFY2(!errors.contains("qrc:/") && !errors.contains("Failed") && !errors.contains("rror"), errors.constData());
 }
 
@@ -234,34 +203,9 @@ void TestStartup::aStoreThatCannotBeWrittenIsToldOnce()
     QVERIFY2(errors.count(toast) == 1, errors.constData());
 }
 
-void TestStartup::exitCodeOneWhenTheWindowCannotBeCreated()
+void TestStartup::cannotShowTheWindowIsExitCodeOne_data()
 {
-    // A copy of the binary whose qt.conf points the QML imports at an empty
-    // folder: the main window's imports fail and no root object is created.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString copy = dir.filePath("falquin");
-    QVERIFY(QFile::copy(QStringLiteral(FALQUIN_BINARY), copy));
-    QVERIFY(QDir(dir.path()).mkdir("imports"));
-    QFile conf(dir.filePath("qt.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("[Paths]\nPlugins=" + QLibraryInfo::path(QLibraryInfo::PluginsPath).toUtf8()
-               + "\nQmlImports=" + dir.filePath("imports").toUtf8() + "\n");
-    conf.close();
-
-    QProcess falquin;
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    falquin.setProcessEnvironment(env);
-    falquin.start(copy, { "--host", "127.0.0.1" });
-    QVERIFY(falquin.waitForFinished(10000));
-    QCOMPARE(falquin.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(falquin.exitCode(), 1);
-}
-
-void TestStartup::noDisplayIsOneLineAndExitCodeOne_data()
-{
-    QTest::addColumn<QString>("display"); // empty: unset
+    QTest::addColumn<QString>("display"); // empty: unset; "qt.conf": a copy without QML imports
     QTest::addColumn<QString>("platform"); // empty: unset, Qt chooses
     QTest::addColumn<QStringList>("qtArgs");
     QTest::addColumn<QString>("lastLine");
@@ -281,9 +225,12 @@ void TestStartup::noDisplayIsOneLineAndExitCodeOne_data()
     QTest::newRow("xcb asked for, no display")
         << ""
         << "xcb" << QStringList() << "falquin: cannot open a display (could not connect to display)" << false;
+    // QML imports pointed at an empty folder: the main window's imports fail, no root object.
+    QTest::newRow("the window cannot be made") << "qt.conf"
+                                               << "offscreen" << QStringList() << QString() << false;
 }
 
-void TestStartup::noDisplayIsOneLineAndExitCodeOne()
+void TestStartup::cannotShowTheWindowIsExitCodeOne()
 {
     QFETCH(QString, display);
     QFETCH(QString, platform);
@@ -293,18 +240,29 @@ void TestStartup::noDisplayIsOneLineAndExitCodeOne()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE" })
         env.remove(QString::fromLatin1(name));
-    if (!display.isEmpty())
-        env.insert(QStringLiteral("DISPLAY"), display);
     if (!platform.isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QTemporaryDir dir;
+    QString binary = QStringLiteral(FALQUIN_BINARY);
+    if (display == QLatin1String("qt.conf")) {
+        binary = dir.filePath("falquin");
+        QVERIFY(QFile::copy(QStringLiteral(FALQUIN_BINARY), binary) && QDir(dir.path()).mkdir("imports"));
+        QFile conf(dir.filePath("qt.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Paths]\nPlugins=" + QLibraryInfo::path(QLibraryInfo::PluginsPath).toUtf8()
+                   + "\nQmlImports=" + dir.filePath("imports").toUtf8() + "\n");
+    } else if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
+    }
     QProcess falquin;
     falquin.setProcessEnvironment(env);
-    falquin.start(QStringLiteral(FALQUIN_BINARY), qtArgs + QStringList { "--host", "127.0.0.1" });
+    falquin.start(binary, qtArgs + QStringList { "--host", "127.0.0.1" });
     QVERIFY(falquin.waitForFinished(10000));
     const QStringList lines = QString::fromUtf8(falquin.readAllStandardError()).trimmed().split(u'\n');
     QVERIFY2(falquin.exitStatus() == QProcess::NormalExit, "Qt's abort, not an exit");
     QCOMPARE(falquin.exitCode(), 1);
-    QCOMPARE(lines.last(), lastLine);
+    if (!lastLine.isEmpty())
+        QCOMPARE(lines.last(), lastLine);
     if (onlyLine)
         QCOMPARE(lines.size(), 1);
 }

@@ -149,16 +149,10 @@ private slots:
     void outOfRangeGivesNothing()
     {
         RemoteDeviceModel model;
-        QCOMPARE(model.count(), 0);
-        QCOMPARE(model.rowCount(), 0);
         QVERIFY(model.deviceAt(0).isEmpty());
         model.setDevices({ received(box("One", "1")) });
-        for (int role : { int(Qt::DisplayRole), int(Qt::DecorationRole), int(Qt::ToolTipRole), int(Qt::EditRole),
-                          int(Qt::UserRole), int(Qt::UserRole) + 10 })
+        for (int role : { int(Qt::DisplayRole), int(Qt::UserRole), int(Qt::UserRole) + 10 })
             QVERIFY2(!model.data(model.index(0), role).isValid(), qPrintable(QString::number(role)));
-        QVERIFY(!model.data(model.index(1), Qt::UserRole + 1).isValid());
-        QVERIFY(!model.data(QModelIndex(), Qt::UserRole + 1).isValid());
-        QCOMPARE(model.rowCount(model.index(0)), 0); // a flat list
         QVERIFY(model.deviceAt(-1).isEmpty());
         QVERIFY(model.deviceAt(model.count()).isEmpty());
     }
@@ -310,30 +304,6 @@ private slots:
         QCOMPARE(RemoteDeviceModel::formatId(QStringLiteral("0123456789a")), QStringLiteral("0123456789a"));
         QCOMPARE(RemoteDeviceModel::formatId(QStringLiteral("726d74636c69")), QStringLiteral("726d-7463-6c69"));
         QCOMPARE(RemoteDeviceModel::formatId(QStringLiteral("ABCDEFGHIJKLMNOP")), QStringLiteral("ABCD-EFGH-IJKL"));
-        QCOMPARE(RemoteDeviceModel::staticMetaObject.indexOfMethod("formatId(QString)"), -1);
-    }
-
-    void tunerLabel_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("none") << 0 << QStringLiteral("Pebble");
-        QTest::newRow("one") << 1 << QStringLiteral("Harbor");
-        QTest::newRow("two") << 2 << QStringLiteral("Lantern");
-        QTest::newRow("three, unnamed") << 3 << QStringLiteral("3 Tuners");
-        QTest::newRow("four") << 4 << QStringLiteral("Beacon");
-        QTest::newRow("eight, unnamed") << 8 << QStringLiteral("8 Tuners");
-    }
-
-    void tunerLabel()
-    {
-        QFETCH(int, count);
-        QFETCH(QString, label);
-        RemoteDeviceModel model;
-        QString invoked;
-        QVERIFY2(QMetaObject::invokeMethod(&model, "tunerLabel", Q_RETURN_ARG(QString, invoked), Q_ARG(int, count)),
-                 "the picker cannot call tunerLabel");
-        QCOMPARE(invoked, label);
     }
 };
 

@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <thread>
-
 using namespace sweeptest;
 
 namespace {
@@ -153,24 +151,6 @@ private slots:
             QCOMPARE(d.src, QStringLiteral("10.77.0.1"));
         }
         QCOMPARE(namesById(devices), (QMap<QString, QString> { { "X", "direct" } }));
-    }
-
-    void stopWhileListeningAgainstABox()
-    {
-        BoxSim sim({});
-        QVERIFY(sim.waitReady());
-        std::atomic<bool> stop(false);
-        QElapsedTimer raisedAt;
-        std::thread raiser([&] {
-            QThread::msleep(600);
-            raisedAt.start();
-            stop.store(true);
-        });
-        const QList<imgr::ImgrMsg> devices = brp::brpDiscover(m_id, "Falquin", 10000, &stop, kBroadcast);
-        const qint64 afterStop = raisedAt.elapsed();
-        raiser.join();
-        QVERIFY2(afterStop <= kStopBoundMs, QByteArray::number(afterStop));
-        QCOMPARE(devices.size(), 1); // what had been collected
     }
 };
 

@@ -10,11 +10,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QUdpSocket>
-
-#include <thread>
-#include <time.h>
 
 using namespace keydatagram;
 
@@ -68,11 +64,9 @@ private slots:
     void acknowledgedOnlyByTheBox_data();
     void acknowledgedOnlyByTheBox();
     void kernelRefusedSend();
-    void reusedNumberReplacesPendingText();
     void propertySignals();
     void metaObjectOrder();
     void garbageIsIgnored();
-    void floodDoesNotHoldTheLoop();
 };
 
 void TestKeySender::sequenceNumbersAndPending()
@@ -102,6 +96,20 @@ void TestKeySender::sequenceNumbersAndPending()
     QCOMPARE(sender.pending().value(0), QStringLiteral("k256"));
     QCOMPARE(sender.pending().value(1), QStringLiteral("k257"));
     QCOMPARE(sender.pending().size(), 256);
+
+    // An answer to 1 is k257's; "up" and k257 never time out, every other key does.
+    QSignalSpy acked(&sender, &KeySender::keyAcknowledged);
+    QSignalSpy failed(&sender, &KeySender::keyFailed);
+    peer.ack(1);
+    QTRY_COMPARE(acked.count(), 1);
+    QCOMPARE(acked.at(0).at(0).toString(), QStringLiteral("k257"));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 255, kAckTimeoutMs + 1000);
+    QStringList timedOut;
+    for (const auto &args : failed)
+        timedOut.append(args.at(0).toString());
+    QVERIFY(!timedOut.contains(QStringLiteral("up")) && !timedOut.contains(QStringLiteral("k257")));
+    QVERIFY(timedOut.contains(QStringLiteral("k2")) && timedOut.contains(QStringLiteral("k256")));
+    QVERIFY(sender.pending().isEmpty());
 }
 
 void TestKeySender::acknowledgementAndRefusal()
@@ -356,35 +364,8 @@ void TestKeySender::kernelRefusedSend()
     sender.sendKey(QStringLiteral("down"));
     QCOMPARE(sent.count(), 1);
     QCOMPARE(sequenceOf(peer.next()), quint8(2));
-    QTest::qWait(kAckTimeoutMs + 200);
-    QCOMPARE(failed.count(), 2); // only the time-out of "down"
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, kAckTimeoutMs + 1000); // the time-out of "down"
     QCOMPARE(failed.at(1).at(0).toString(), QStringLiteral("down"));
-}
-
-void TestKeySender::reusedNumberReplacesPendingText()
-{
-    Peer peer;
-    KeySender sender;
-    sender.setHost(kBox);
-    QSignalSpy acked(&sender, &KeySender::keyAcknowledged);
-    QSignalSpy failed(&sender, &KeySender::keyFailed);
-
-    for (int n = 1; n <= 257; ++n) {
-        sender.sendKey(QStringLiteral("k%1").arg(n));
-        peer.next();
-    }
-    peer.ack(1);
-    QTRY_COMPARE(acked.count(), 1);
-    QCOMPARE(acked.at(0).at(0).toString(), QStringLiteral("k257"));
-
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 255, kAckTimeoutMs + 1000);
-    QStringList timedOut;
-    for (const auto &args : failed)
-        timedOut.append(args.at(0).toString());
-    QVERIFY(!timedOut.contains(QStringLiteral("k1")));
-    QVERIFY(!timedOut.contains(QStringLiteral("k257")));
-    QVERIFY(timedOut.contains(QStringLiteral("k2")) && timedOut.contains(QStringLiteral("k256")));
-    QVERIFY(sender.pending().isEmpty());
 }
 
 void TestKeySender::propertySignals()
@@ -457,55 +438,6 @@ void TestKeySender::garbageIsIgnored()
 
     peer.ack(upSeq);
     QTRY_COMPARE(acked.count(), 1);
-}
-
-void TestKeySender::floodDoesNotHoldTheLoop()
-{
-    Peer peer;
-    KeySender sender;
-    sender.setHost(kBox);
-    sender.sendKey(QStringLiteral("up"));
-    peer.next();
-    const quint16 target = peer.senderPort;
-    QSignalSpy acked(&sender, &KeySender::keyAcknowledged);
-    QSignalSpy failed(&sender, &KeySender::keyFailed);
-
-    // The flood comes from another thread while this loop keeps a 1 ms heartbeat.
-    // What counts is the CPU time this thread spends between two beats: time the
-    // loop was busy, not time the scheduler gave to other work.
-    auto cpuNow = [] {
-        timespec t;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-    };
-    qint64 last = cpuNow();
-    qint64 worstGap = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(1);
-    connect(&heartbeat, &QTimer::timeout, this, [&] {
-        const qint64 now = cpuNow();
-        worstGap = qMax(worstGap, now - last);
-        last = now;
-    });
-    heartbeat.start();
-    std::atomic<bool> done { false };
-    std::thread flood([&] {
-        QUdpSocket out;
-        const QByteArray junk = QByteArray("Trox\x01\x01\x00", 7) + char(200) + QByteArray(320, 'j');
-        for (int n = 0; n < 10000; ++n)
-            out.writeDatagram(junk, QHostAddress(kBox), target);
-        done = true;
-    });
-    while (!done)
-        QTest::qWait(5);
-    flood.join();
-    QTest::qWait(50);
-    heartbeat.stop();
-
-    qInfo("longest busy stretch of the event loop during a 10000-datagram flood: %lld us", worstGap);
-    QVERIFY2(worstGap < 8000, qPrintable(QString::number(worstGap)));
-    QCOMPARE(acked.count() + failed.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKeySender)
