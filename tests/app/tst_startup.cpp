@@ -75,7 +75,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void closingTheWindowExitsCleanly();
-    void aStoreThatCannotBeWrittenIsToldOnce();
     void cannotShowTheWindowIsExitCodeOne_data();
     void cannotShowTheWindowIsExitCodeOne();
     void heldSeekEndsBeforeExit_data();
@@ -85,12 +84,9 @@ private:
     bool xdotool(const QStringList &args) const;
     QProcessEnvironment environment() const;
     Window waitForWindow(const QProcess &falquin) const;
-    int runAndClose(const QStringList &args, QByteArray *errors = nullptr,
-                    const QString &binary = QStringLiteral(FALQUIN_BINARY));
 
     QProcess m_xvfb;
     QByteArray m_display;
-    QProcessEnvironment m_extraEnvironment; // on top of the test's own, for one run
     Display *m_x = nullptr;
 };
 
@@ -124,7 +120,6 @@ QProcessEnvironment TestStartup::environment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(m_extraEnvironment);
     return env;
 }
 
@@ -136,70 +131,39 @@ Window TestStartup::waitForWindow(const QProcess &falquin) const
     return window;
 }
 
-// Runs falquin until its window shows, closes the window, returns the exit code.
-int TestStartup::runAndClose(const QStringList &args, QByteArray *errors, const QString &binary)
-{
-    QProcess falquin;
-    falquin.setProcessEnvironment(environment());
-    falquin.start(binary, args);
-    if (!falquin.waitForStarted())
-        return -1;
-    const Window window = waitForWindow(falquin);
-    if (!window) {
-        falquin.kill();
-        falquin.waitForFinished();
-        qWarning("no window: %s", falquin.readAllStandardError().constData());
-        return -1;
-    }
-    // A close that arrives while the window is still being set up can be lost, as
-    // with a real window manager; ask again until the process is gone.
-    for (int i = 0; i < 30 && falquin.state() == QProcess::Running; ++i) {
-        sendClose(m_x, window);
-        falquin.waitForFinished(500);
-    }
-    if (falquin.state() != QProcess::NotRunning && !falquin.waitForFinished(5000)) {
-        falquin.kill();
-        falquin.waitForFinished();
-        return -2;
-    }
-    const QByteArray stderrText = falquin.readAllStandardError();
-    if (errors)
-        *errors = stderrText;
-    if (falquin.exitStatus() != QProcess::NormalExit) {
-        qWarning("falquin crashed: %s", stderrText.right(4000).constData());
-        return -3;
-    }
-    return falquin.exitCode();
-}
-
+// Closed the way a window manager closes it, falquin exits with 0 and says nothing wrong. It runs
+// as installed, a copy away from the build tree: the QML module must come from the resources
+// alone. FALQUIN_BINARY in the environment runs another build of it, such as a packaged one. Its
+// store cannot be written: --host still starts on that box and says so once (the toast's log
+// line), for the address, the name and the id together.
 void TestStartup::closingTheWindowExitsCleanly()
 {
-    // A copy away from the build tree, as installed: the QML module must come from
-    // the resources alone, with no module file beside the binary.
-    // FALQUIN_BINARY in the environment runs another build of it, such as a packaged one.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString copy = dir.filePath("falquin");
     QVERIFY(QFile::copy(qEnvironmentVariable("FALQUIN_BINARY", QStringLiteral(FALQUIN_BINARY)), copy));
-    QByteArray errors;
-    QCOMPARE(runAndClose({ "--host", "127.0.0.1" }, &errors, copy), 0);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("config/Orvantide/Falquin.conf")));
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("config"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("falquin.toast.info=true"));
+    QProcess falquin;
+    falquin.setProcessEnvironment(env);
+    falquin.start(copy, { "--host", "127.0.0.9" });
+    QVERIFY(falquin.waitForStarted());
+    const Window window = waitForWindow(falquin);
+    QVERIFY(window);
+    // A close that arrives while the window is still being set up can be lost, as with a real
+    // window manager; ask again until the process is gone.
+    for (int i = 0; i < 30 && falquin.state() == QProcess::Running; ++i) {
+        sendClose(m_x, window);
+        falquin.waitForFinished(500);
+    }
+    QVERIFY(falquin.state() == QProcess::NotRunning || falquin.waitForFinished(5000));
+    const QByteArray errors = falquin.readAllStandardError();
+    QVERIFY2(falquin.exitStatus() == QProcess::NormalExit && falquin.exitCode() == 0, errors.constData());
     QVERIFY2(!errors.contains("qrc:/") && !errors.contains("Failed") && !errors.contains("rror"), errors.constData());
-}
-
-// --host writes the store at start; where it cannot, the window still starts on that box and
-// says so once (the toast's log line), for the address, the name and the id together.
-void TestStartup::aStoreThatCannotBeWrittenIsToldOnce()
-{
-    QTemporaryDir config;
-    QVERIFY(config.isValid());
-    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("Orvantide/Falquin.conf")));
-    m_extraEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    m_extraEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("falquin.toast.info=true"));
-    const auto restore = qScopeGuard([this] { m_extraEnvironment.clear(); });
-    QByteArray errors;
-    QCOMPARE(runAndClose({ "--host", "127.0.0.9" }, &errors), 0);
-    const QByteArray toast
-        = "could not save the chosen box: " + config.filePath("Orvantide/Falquin.conf").toUtf8() + " cannot be written";
+    const QByteArray toast = "could not save the chosen box: " + dir.filePath("config/Orvantide/Falquin.conf").toUtf8()
+        + " cannot be written";
     QVERIFY2(errors.count(toast) == 1, errors.constData());
 }
 

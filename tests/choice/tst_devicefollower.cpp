@@ -88,7 +88,8 @@ private slots:
     }
 
     // What a reply must be for its address to be taken, beyond the socket rows below: the
-    // machine's networks are given here.
+    // machine's networks are given here. (Every form of address the rule refuses is the rule's
+    // own test's; one of each kind here shows the follower asks it.)
     void refusals_data()
     {
         QTest::addColumn<QString>("claimed");
@@ -108,12 +109,6 @@ private slots:
                                                 << "192.168.1.2" << false;
         QTest::newRow("a name") << "den.local"
                                 << "192.168.1.7" << false;
-        QTest::newRow("empty") << ""
-                               << "192.168.1.7" << false;
-        QTest::newRow("short form") << "192.168.263"
-                                    << "192.168.1.7" << false;
-        QTest::newRow("IPv6") << "fe80::1"
-                              << "192.168.1.7" << false;
     }
 
     void refusals()
@@ -144,11 +139,7 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::newRow("a new address of its own") << denReply(kPeer) << kPeer << true;
         QTest::newRow("another id") << denReply(kPeer, QStringLiteral("0e0b0c5151ff")) << kPeer << false;
-        QTest::newRow("everyone") << denReply(QStringLiteral("255.255.255.255")) << kPeer << false;
-        QTest::newRow("unspecified") << denReply(QStringLiteral("0.0.0.0")) << kPeer << false;
-        QTest::newRow("multicast") << denReply(QStringLiteral("224.0.0.1")) << kPeer << false;
         QTest::newRow("loopback") << denReply(QStringLiteral("127.0.0.1")) << QStringLiteral("127.0.0.1") << false;
-        QTest::newRow("directed broadcast") << denReply(QStringLiteral("10.77.9.255")) << kPeer << false;
         QTest::newRow("outside the networks") << denReply(QStringLiteral("10.77.0.55")) << kPeer << false;
         QTest::newRow("another address than its source") << denReply(QStringLiteral("10.77.9.55")) << kPeer << false;
         // Its warning quotes the field escaped: no terminal escape reaches the log.
